@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <ostream>
+
+// Readable Qt values in test failure messages.
+inline void PrintTo(const QString& value, std::ostream* os) {
+    *os << '"' << value.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& value, std::ostream* os) {
+    *os << '[' << value.join(QStringLiteral(" | ")).toStdString() << ']';
+}
